@@ -1,238 +1,21 @@
 // What PostgreSQL alone must do as a journal's keeper.
 
 #include "clockedstore.h"
-#include "currenttime.h"
 #include "documentarchived.h"
 #include "hostclock.h"
 #include "identifiedsale.h"
 #include "journalerror.h"
-#include "mockfactory.h"
 #include "pendingsales.h"
 #include "postgres/passwordfile.h"
-#include "postgres/postgresfault.h"
-#include "postgres/postgresstore.h"
-#include "postgres/registerleases.h"
-#include "postgres/wrongplace.h"
-#include "postgresserver.h"
+#include "postgresfixture.h"
 
-#include <QDeadlineTimer>
-#include <QSqlQuery>
-#include <QUuid>
+#include <QFile>
 
-#include <gtest/gtest.h>
-
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <csignal>
 #include <functional>
-#include <thread>
-#include <vector>
 
 using namespace sale;
 
 namespace {
-
-class Postgres : public testing::Test
-{
-protected:
-    Postgres() { server.clear(); }
-    ~Postgres() override { MockFactory<CurrentTime>::mocked = nullptr; }
-
-    static DocumentRequest request(const QString& id) { return {id, "sell", R"({"a": 1})", "till1"}; }
-    PostgresConnection connection() const { return PostgresConnection(server.place(), 1000); }
-    /// All others' ends.
-    void cut() const
-    {
-        connection().value("SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity "
-                           "WHERE application_name LIKE 'frspf%' AND pid <> pg_backend_pid()");
-    }
-    /// Commits of ids wait as long as somebody has this lock.
-    void holdUpCommits() const
-    {
-        connection().execute("CREATE FUNCTION halt() RETURNS trigger LANGUAGE plpgsql AS "
-                             "$$ BEGIN PERFORM pg_advisory_xact_lock_shared(7); RETURN NULL; END $$");
-        connection().execute("CREATE CONSTRAINT TRIGGER halt AFTER INSERT ON ids "
-                             "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION halt()");
-    }
-    QStringList tables() const
-    {
-        QStringList names;
-        connection().select(
-            "SELECT relname FROM pg_class WHERE relname LIKE 'documents_20%' AND relkind = 'r' "
-            "ORDER BY relname",
-            {}, [&](const QSqlQuery& row) { names.append(row.value(0).toString()); });
-        return names;
-    }
-
-    PostgresServer& server = PostgresServer::instance();
-};
-
-class GivenTime : public CurrentTime
-{
-public:
-    explicit GivenTime(const QString& time)
-        : m_time(QDateTime::fromString(time, Qt::ISODate))
-    {
-        MockFactory<CurrentTime>::mocked = this;
-    }
-    QDateTime getCurrentDateTime() const override { return m_time; }
-
-private:
-    QDateTime m_time;
-};
-
-TEST_F(Postgres, AnyTextIsOneOfAStatement)
-{
-    for (const QString& text :
-        {QString("a' OR \\' ? $1 %1 --"), QString(QChar::Null), QString("a") + QChar::Null + "b"}) {
-        QString kept = text;
-        kept.replace(QChar::Null, QChar::ReplacementCharacter);
-        EXPECT_EQ(connection().value("SELECT ?::text", {text}).toString(), kept);
-    }
-}
-
-TEST_F(Postgres, ServerKeepsThePlansOfWhatComesAgainAndNoMoreThanThose)
-{
-    PostgresConnection one = connection();
-    constexpr int many = 130;
-    for (const int value : {1, 2}) {
-        for (int form = 0; form < many; ++form)
-            EXPECT_EQ(one.value(QString("SELECT ?::int + %1").arg(form), {value}).toInt(), form + value);
-    }
-    const QString count = "SELECT count(*) FROM pg_prepared_statements";
-    const int kept = one.value(count).toInt();
-    EXPECT_GT(kept, 1);
-    EXPECT_LT(kept, many);
-    // A list has a form for each of its lengths, and none that is worth it.
-    for (int length = 30; length < 40; ++length)
-        one.value(
-            "SELECT 1 WHERE 1 IN (?" + QString(", ?").repeated(length) + ")", QVariantList(length + 1, 1));
-    one.search("SELECT ?::int", {1}, [](const QSqlQuery&) {});
-    EXPECT_EQ(one.value(count).toInt(), kept);
-    cut();
-    EXPECT_EQ(one.value("SELECT ?::int + 1", {3}).toInt(), 4);
-}
-
-TEST_F(Postgres, ConnectionThatIsCutIsMadeAnewAndNothingIsLostOrDoneTwice)
-{
-    PostgresStore store(server.place());
-    cut();
-    store.accept(request("A"));
-    cut();
-    EXPECT_EQ(store.begin("A", {{{"drive", "9999"}}}), 1);
-    cut();
-    store.note("A", 1, {.failure = {{"text", "no"}}});
-    cut();
-    EXPECT_EQ(store.find({.states = {DocumentState::Running}}).size(), 1);
-    cut();
-    store.settle("A", 1, {.state = DocumentState::Issued, .documentNumber = 8});
-    EXPECT_EQ(store.findId("A")->attemptCount, 1);
-    // In the middle of what is done together.
-    int asked = 0;
-    store.accept(request("B"), [&] {
-        if (++asked == 1)
-            cut();
-    });
-    EXPECT_EQ(asked, 2);
-    EXPECT_EQ(store.findId("B")->state, DocumentState::Queued);
-}
-
-TEST_F(Postgres, WhatWasAcceptedOutlivesThePowerCutAndNothingIsAcceptedWithoutAServer)
-{
-    PostgresStore store(server.place(), 300);
-    store.accept(request("A"));
-    server.stopAtOnce();
-    EXPECT_THROW(store.accept(request("B")), JournalError);
-    EXPECT_THROW(store.findId("A"), JournalError);
-    EXPECT_THROW(store.requireRoom(), JournalError);
-    server.start();
-    store.requireRoom();
-    EXPECT_EQ(connection().value("SELECT count(*) FROM ids").toInt(), 1);
-    EXPECT_EQ(store.findId("A")->state, DocumentState::Queued);
-    EXPECT_FALSE(store.findId("B"));
-    EXPECT_EQ(store.accept(request("B")).state, DocumentState::Queued);
-}
-
-TEST_F(Postgres, WhatIsSaidToBeAcceptedIsThereWhoeverGotTheNumberOfItsTransactionSince)
-{
-    // The server dies over the commit, of which nothing is on its disk.
-    holdUpCommits();
-    PostgresConnection watch(server.place(), 1000);
-    watch.value("SELECT pg_advisory_lock(7)");
-    std::optional<bool> isThere;
-    std::thread host([&] {
-        PostgresStore store(server.place(), 20'000);
-        try {
-            store.accept(request("A"));
-            isThere = store.findId("A").has_value();
-        } catch (const JournalError&) {
-            // Nothing is said.
-        } catch (const std::exception&) {
-            isThere = false;
-        }
-    });
-    const QString waiting = "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted";
-    while (watch.value(waiting).toInt() == 0) { }
-    server.stopAtOnce();
-    // Before it is back for the others somebody has written.
-    server.runAlone(
-        QByteArray("INSERT INTO frspf.frserver_registers VALUES (gen_random_uuid(), '')\n").repeated(50));
-    server.start();
-    host.join();
-    EXPECT_TRUE(isThere.value_or(true));
-    EXPECT_EQ(PostgresStore(server.place()).accept(request("A")).state, DocumentState::Queued);
-}
-
-TEST_F(Postgres, QuestionThatIsNotAnsweredIsAskedAnew)
-{
-    PostgresConnection asking(server.place(), 10'000);
-    const QString process = "SELECT pg_backend_pid()";
-    const int former = asking.value(process).toInt();
-    asking.setLongestAnswer(std::chrono::milliseconds(0));
-    asking.atLeisure([&] { asking.value("SELECT pg_sleep(0.5)"); });
-    EXPECT_EQ(asking.value(process).toInt(), former) << "what takes long takes it";
-    ::kill(former, SIGSTOP);
-    EXPECT_NE(asking.value(process).toInt(), former);
-    ::kill(former, SIGCONT);
-}
-
-TEST_F(Postgres, CommitThatIsNotAnsweredIsAskedAboutAndDoneOnce)
-{
-    holdUpCommits();
-    PostgresConnection watch(server.place(), 1000);
-    watch.value("SELECT pg_advisory_lock(7)");
-    std::atomic<int> runs = 0;
-    std::thread host([&] {
-        PostgresConnection writing(server.place(), 30'000);
-        writing.setLongestAnswer(std::chrono::milliseconds(500));
-        writing.together([&] {
-            ++runs;
-            writing.execute("INSERT INTO ids VALUES ('A', '', now())");
-        });
-    });
-    // By the connection that is made anew, while the first one is at its commit still.
-    const QString connections = "SELECT count(*) FROM pg_stat_activity WHERE pid <> pg_backend_pid() "
-                                "AND application_name LIKE 'frspf %'";
-    const QDeadlineTimer patience(20'000);
-    while (watch.value(connections).toInt() < 2 && !patience.hasExpired()) { }
-    EXPECT_FALSE(patience.hasExpired());
-    watch.value("SELECT pg_advisory_unlock(7)");
-    host.join();
-    EXPECT_EQ(runs, 1);
-    EXPECT_EQ(watch.value("SELECT count(*) FROM ids").toInt(), 1);
-}
-
-TEST_F(Postgres, WhatWasNotSaidOfATransactionIsNotSaidLater)
-{
-    PostgresConnection writing(server.place(), 0);
-    // The server of another connection is away.
-    EXPECT_THROW(writing.together([&] { throwSilence(server.place()); }), JournalError);
-    writing.execute("INSERT INTO ids VALUES ('A', '', now())");
-    EXPECT_EQ(connection().value("SELECT count(*) FROM ids").toInt(), 1);
-}
 
 TEST_F(Postgres, WhatATransactionHasSeenOfADocumentIsForgottenWithIt)
 {
@@ -277,27 +60,28 @@ TEST_F(Postgres, ClockOfOneMachineIsNobodysTime)
         EXPECT_EQ(store.begin("past", {}), std::nullopt);
         // Another program may be at what was just begun.
         EXPECT_EQ(giveUpPendingSales(store, "till1"), QStringList());
-        connection().execute("UPDATE documents SET begun = begun - interval '301 seconds'");
+        connection.execute("UPDATE documents SET begun = begun - interval '301 seconds'");
         EXPECT_EQ(giveUpPendingSales(store, "till1").size(), 3);
     }
 }
 
 TEST_F(Postgres, DocumentStaysInTheMonthOfItsAcceptance)
 {
-    GivenTime december("2031-12-31T23:59:59Z");
+    const QDateTime december({2031, 12, 31}, {23, 59, 59}, Qt::UTC);
+    GivenTime clock(december);
     ClockedStore store(server.place());
     store.accept(request("A"));
-    GivenTime january("2032-01-01T00:00:01Z");
+    clock.time = december.addSecs(2);
     store.accept(request("B"));
     EXPECT_EQ(store.begin("A", {{{"drive", "9999"}}}), 1);
     store.settle("A", 1, {.state = DocumentState::Issued, .documentNumber = 8});
     const QString count = "SELECT count(*) FROM documents_2031_12 JOIN attempts_2031_12 USING (id)";
-    EXPECT_EQ(connection().value(count).toInt(), 1);
-    EXPECT_EQ(connection().value("SELECT count(*) FROM documents_2032_01").toInt(), 1);
-    EXPECT_TRUE(tables().contains("documents_2032_03")) << "well ahead";
-    EXPECT_EQ(store.findId("A")->accepted, QDateTime::fromString("2031-12-31T23:59:59Z", Qt::ISODate));
+    EXPECT_EQ(connection.value(count).toInt(), 1);
+    EXPECT_EQ(connection.value("SELECT count(*) FROM documents_2032_01").toInt(), 1);
+    EXPECT_EQ(connection.value("SELECT count(*) FROM documents_2032_03").toInt(), 0) << "well ahead";
+    EXPECT_EQ(store.findId("A")->accepted, december);
     // A month that was taken away keeps its ids.
-    connection().execute("DROP TABLE documents_2031_12, attempts_2031_12");
+    connection.execute("DROP TABLE documents_2031_12, attempts_2031_12");
     EXPECT_THROW(store.accept(request("A")), DocumentArchived);
     EXPECT_THROW(IdentifiedSale(store, request("A")), DocumentArchived) << "before a register is asked";
     EXPECT_EQ(store.archived("A").value().date(), QDate(2031, 12, 31));
@@ -308,7 +92,7 @@ TEST_F(Postgres, DocumentStaysInTheMonthOfItsAcceptance)
             store.acceptAndBegin(request("E"), {{{"drive", "9999"}}});
         }};
     for (const std::function<void()>& work : works) {
-        connection().execute("DROP TABLE documents_2032_01, attempts_2032_01");
+        connection.execute("DROP TABLE documents_2032_01, attempts_2032_01");
         EXPECT_THROW(work(), JournalError);
         EXPECT_NO_THROW(work());
     }
@@ -319,7 +103,7 @@ TEST_F(Postgres, WhatTheServersSuccessorDoesNotHaveIsNotArchived)
     PostgresStore store(server.place());
     store.accept(request("A"));
     for (const char* const table : {"ids", "documents"})
-        connection().execute(QString("DELETE FROM %1").arg(table));
+        connection.execute(QString("DELETE FROM %1").arg(table));
     EXPECT_FALSE(store.findId("A") || store.archived("A"));
     EXPECT_EQ(store.accept(request("A")).state, DocumentState::Queued);
     EXPECT_TRUE(store.findId("A"));
@@ -327,14 +111,14 @@ TEST_F(Postgres, WhatTheServersSuccessorDoesNotHaveIsNotArchived)
 
 TEST_F(Postgres, TablesOfOtherReleasesAreTold)
 {
-    connection().execute("UPDATE version SET number = 2, least = 2");
+    connection.execute("UPDATE version SET number = 2, least = 2");
     EXPECT_THROW(PostgresStore store(server.place()), JournalError);
     EXPECT_THROW(PostgresStore::migrate(server.place()), JournalError);
     // One that only has more.
-    connection().execute("UPDATE version SET least = 1");
+    connection.execute("UPDATE version SET least = 1");
     PostgresStore(server.place()).accept(request("A"));
     PostgresStore::migrate(server.place());
-    EXPECT_EQ(connection().value("SELECT number FROM version").toInt(), 2);
+    EXPECT_EQ(connection.value("SELECT number FROM version").toInt(), 2);
     const auto said = [](const std::function<void()>& work) {
         try {
             work();
@@ -354,7 +138,7 @@ TEST_F(Postgres, TablesOfOtherReleasesAreTold)
         {"DROP SCHEMA frspf CASCADE", "frserver migrate", ""},
     };
     for (const auto& [change, wordsOfUse, wordsOfMigrate] : cases) {
-        connection().execute(change);
+        connection.execute(change);
         const QString use = said([&] { PostgresStore store(server.place()); });
         EXPECT_TRUE(use.contains(wordsOfUse)) << change << qPrintable(use);
         const QString migration = said([&] { PostgresStore::migrate(server.place()); });
@@ -373,126 +157,14 @@ TEST_F(Postgres, DamagesAreFoundAndTextsAreDropped)
     EXPECT_EQ(store.anonymise(QDateTime::currentDateTimeUtc().addSecs(60)), 1);
     EXPECT_EQ(store.findId("B")->request.body, "");
     EXPECT_FALSE(store.findId("A")->request.body.isEmpty());
-    connection().execute("DELETE FROM ids WHERE id = 'B'");
+    connection.execute("DELETE FROM ids WHERE id = 'B'");
     EXPECT_EQ(store.damages().size(), 1);
     EXPECT_THROW(store.backUp("copy"), JournalError);
 }
 
-TEST_F(Postgres, WhoeverIsNotLetInIsToldWhatToDo)
-{
-    connection().execute("DROP ROLE IF EXISTS limited");
-    connection().execute("CREATE ROLE limited LOGIN CONNECTION LIMIT 0");
-    const std::tuple<const char*, const char*, const char*> rows[] = {{"postgres", "nosuch", "createdb"},
-        {"nobody", "postgres", ".pgpass"}, {"limited", "postgres", "max_connections"}};
-    for (const auto& [user, database, advice] : rows) {
-        PostgresPlace place = server.place();
-        place.user = user;
-        place.database = database;
-        try {
-            const PostgresConnection refused(place, 100);
-            FAIL() << user;
-        } catch (const JournalError& error) {
-            EXPECT_TRUE(error.advice().contains(advice)) << error.what();
-            const bool isOfAddress = dynamic_cast<const WrongPlace*>(&error) != nullptr;
-            EXPECT_EQ(isOfAddress, qstrcmp(user, "limited") != 0);
-        }
-    }
-}
-
-TEST_F(Postgres, OptionThatLibpqDoesNotTakeIsToldBeforeAnybodyIsAsked)
-{
-    for (const char* const option :
-        {"sslmode=always", "ssl_mode=require", "keepalives_idle=soon", "port=x"}) {
-        try {
-            PostgresConnection(PostgresPlace::of(server.address() + '&' + option), 1000);
-            FAIL() << option;
-        } catch (const WrongPlace& error) {
-            EXPECT_FALSE(QString(error.what()).contains("answers again")) << error.what();
-        }
-    }
-}
-
-TEST_F(Postgres, ServicesAreKnownByNameWhateverTheAddressSays)
-{
-    const PostgresPlace named
-        = PostgresPlace::of(server.address() + "&application_name=shop&options=-c%20application_name%3Dshop");
-    const QString name = "SELECT current_setting('application_name')";
-    EXPECT_TRUE(PostgresConnection(named, 1000).value(name).toString().startsWith("frspf "));
-}
-
-TEST_F(Postgres, WhoMeetsALockedTableWaitsForItOnceAndTheOthersNot)
-{
-    const QString month = tables().constFirst();
-    const struct
-    {
-        QString lock;
-        bool mayRead;
-        bool mayWrite;
-    } cases[] = {
-        {"LOCK TABLE documents", false, false},
-        {"LOCK TABLE documents IN SHARE MODE", true, false},
-        {"LOCK TABLE " + month, false, false},
-        {"REINDEX TABLE " + month, false, false},
-        // What is locked is nobody else's row.
-        {"SELECT 1 FROM documents WHERE id = 'A' FOR UPDATE", true, true},
-    };
-    PostgresStore hasty(server.place(), 50);
-    PostgresStore patient(server.place(), 60'000);
-    RegisterLeases leases(server.place(), std::chrono::seconds(15));
-    ASSERT_TRUE(leases.take({"till1"}));
-    patient.accept(request("A"));
-    const auto isRefused = [](const std::function<void()>& work) {
-        try {
-            work();
-            return false;
-        } catch (const JournalError&) {
-            return true;
-        }
-    };
-    for (const auto& [lock, mayRead, mayWrite] : cases) {
-        SCOPED_TRACE(lock.toStdString());
-        PostgresConnection other = connection();
-        std::vector<bool> refused;
-        QElapsedTimer asked;
-        other.together([&, statement = lock] {
-            other.execute(statement);
-            EXPECT_TRUE(isRefused([&] { hasty.withdraw("A"); }));
-            asked.start();
-            refused = {isRefused([&] { patient.find({}); }),
-                isRefused([&] { patient.accept(request(QUuid::createUuid().toString())); })};
-            EXPECT_EQ(leases.renew(), QStringList());
-        });
-        EXPECT_LT(asked.elapsed(), 30'000);
-        EXPECT_EQ(refused, (std::vector<bool>{!mayRead, !mayWrite}));
-        EXPECT_FALSE(isRefused([&] { patient.accept(request(QUuid::createUuid().toString())); }));
-    }
-}
-
-TEST(SilentServer, IsNotWaitedForByOneConnectionAfterTheOther)
-{
-    const QTemporaryDir folder;
-    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{AF_UNIX, {}};
-    qstrncpy(address.sun_path, qPrintable(folder.filePath(".s.PGSQL.5432")), sizeof(address.sun_path));
-    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
-    ASSERT_EQ(::listen(listener, 2), 0);
-    const PostgresPlace place
-        = PostgresPlace::of("postgresql://postgres@/postgres?connect_timeout=0&host=" + folder.path());
-    EXPECT_THROW(PostgresConnection(place, 100), JournalError);
-    QElapsedTimer second;
-    second.start();
-    EXPECT_THROW(PostgresConnection(place, 100), JournalError);
-    EXPECT_LT(second.elapsed(), 1'000);
-    ::close(listener);
-}
-
 TEST(PostgresPlace, IsReadAndShownWithoutPassword)
 {
-    const struct
-    {
-        const char* text;
-        const char* shown;
-    } rows[] = {
+    const std::pair<const char*, const char*> rows[] = {
         {"postgresql://frspf:se%3Acret@db.shop:5433/rack?sslmode=verify-full",
             "postgresql://frspf@db.shop:5433/rack"},
         {"postgres://[::1]/rack", "postgresql://::1/rack"},
@@ -500,10 +172,10 @@ TEST(PostgresPlace, IsReadAndShownWithoutPassword)
             "postgresql://anna@/run/postgresql/rack"},
         {"postgresql://a,b/rack", "postgresql://a,b/rack"},
     };
-    for (const auto& row : rows)
-        EXPECT_EQ(PostgresPlace::of(row.text).shown(), row.shown);
-    EXPECT_EQ(PostgresPlace::of(rows[0].text).password, "se:cret");
-    EXPECT_EQ(PostgresPlace::of(rows[0].text).parameters.value("sslmode"), "verify-full");
+    for (const auto& [text, shown] : rows)
+        EXPECT_EQ(PostgresPlace::of(text).shown(), shown);
+    EXPECT_EQ(PostgresPlace::of(rows[0].first).password, "se:cret");
+    EXPECT_EQ(PostgresPlace::of(rows[0].first).parameters.value("sslmode"), "verify-full");
     EXPECT_FALSE(PostgresPlace::isPlace("/var/lib/frspf/sales.sqlite"));
     for (const char* const wrong : {"postgresql://db", "postgresql://db/",
              "postgresql://anna:secret@db:x/rack", "postgresql://db/rack?A b=secret"}) {
